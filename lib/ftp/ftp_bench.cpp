@@ -57,8 +57,8 @@ void BM_CurlCommandDownload(benchmark::State& state) {
   Setup* s = Shared();
   if (s == nullptr) return state.SkipWithError("no FTP server (python3-pyftpdlib)");
   if (std::system("curl --version >/dev/null 2>&1") != 0) return state.SkipWithError("curl not installed");
-  const std::string cmd = "curl -s -o '" + s->t.Native("local/curl.bin") + "' ftp://bench:bench@127.0.0.1:" +
-                          std::to_string(s->server->Port()) + "/grande.bin";
+  const std::string cmd = "curl -s -o '" + s->t.Native("local/curl.bin") +
+                          "' ftp://bench:bench@127.0.0.1:" + std::to_string(s->server->Port()) + "/grande.bin";
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("curl failed");
   state.SetBytesProcessed(state.iterations() * kSize);
